@@ -150,6 +150,20 @@ TEST(HTTPReaderAlone, largestBodyArrivesWhole) {
   EXPECT_EQ(read("POST / HTTP/1.1\r\nContent-Length: 4194304\r\n\r\n" + body, 65536), posted(body));
 }
 
+/// The body lies in the memory that the head had, and is there for as long as its call runs.
+TEST(HTTPReaderAlone, tokenDoesNotStayBesideTheBody) {
+  const std::optional<Secret> token(Secret("token-of-32-characters-and-more"));
+  HTTPRequestReader reader(token);
+  reader.push(
+      "POST / HTTP/1.1\r\nAuthorization: Bearer token-of-32-characters-and-more\r\n"
+      "Content-Length: 5\r\n\r\n");
+  ASSERT_EQ(reader.push("hello"), HTTPRequestReader::State::complete);
+  const std::string body = reader.takeBody();
+  ASSERT_EQ(body, "hello");
+  ASSERT_GT(body.capacity(), 60U) << "the memory of the head";
+  EXPECT_EQ(std::string_view(body.data(), body.capacity()).find("32-characters"), std::string_view::npos);
+}
+
 /// Texts put together from the words that matter, cut anywhere: no crash, and the same as in one piece.
 TEST(HTTPReaderAlone, randomRequestsEndAlikeHoweverTheyAreCut) {
   const std::string_view words[] = {"POST ",
