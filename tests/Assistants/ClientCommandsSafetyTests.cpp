@@ -256,7 +256,9 @@ TEST_P(SecretsOfEntries, areNoWordsOfACommand) {
 INSTANTIATE_TEST_SUITE_P(
     all, SecretsOfEntries,
     testing::Values(R"({"args":["serve"],"command":"/old/tarnwell","env":{"TOKEN":"secret"}})",
-                    R"({"headers":{"Authorization":"secret"},"type":"http","url":"http://127.0.0.1:1/"})"));
+                    R"({"headers":{"Authorization":"secret"},"type":"http","url":"http://127.0.0.1:1/"})",
+                    R"({"type":"http","url":"http://127.0.0.1:1/?key=secret"})",
+                    R"({"type":"http","url":"http://me:secret@127.0.0.1:1/"})"));
 
 }  // namespace
 }  // namespace tarnwell::test
